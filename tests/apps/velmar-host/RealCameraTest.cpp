@@ -1,0 +1,339 @@
+// The real cameras of the host services: the settings file's streams and the
+// machine's video inputs as camera objects with their rights, a video file
+// played as a camera stream in the camera window, and cameras that never
+// answer, hang up or cannot be reached.
+#include "camera/engPhotoFromCamera9r_FM.h"
+#include "common/engCommon9r.h"
+#include "host/HostServices.h"
+#include "services/HostKit.h"
+#include "services/TCameraCatalogue.h"
+#include "services/TCameraView.h"
+#include "services/TJpegEncoder.h"
+#include "services/TPluginManager.h"
+#include "services/TVideoSubsystem.h"
+#include "support/TestSupport.h"
+#include "ui/TCaptionedEdit.h"
+#include "ui/TPictureBox.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+/// Long enough for a slow machine; a camera that hangs the window never gets here.
+constexpr int PatienceMs = 30000;
+
+double MeanAbsoluteDifference(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB888);
+    const QImage y = b.convertToFormat(QImage::Format_RGB888).scaled(x.size());
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const uchar *p = x.constScanLine(row);
+        const uchar *q = y.constScanLine(row);
+        for (int i = 0; i < x.width() * 3; ++i)
+            sum += std::abs(int(p[i]) - int(q[i]));
+    }
+    return sum / (double(x.width()) * x.height() * 3);
+}
+
+/// An IP camera on the loopback address, as an HTTP MJPEG camera answers:
+/// one that accepts and never says a word, one that sends some frames and
+/// hangs up, and one that sends some and then nothing more on a line that
+/// stays open.
+class LoopbackCamera : public QObject
+{
+public:
+    enum Behaviour { Silent, HangsUp, FallsSilent };
+    explicit LoopbackCamera(Behaviour behaviour) : m_behaviour(behaviour)
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] { Accept(); });
+    }
+    QString Address() const { return QStringLiteral("http://127.0.0.1:%1/video.mjpg").arg(m_server.serverPort()); }
+
+private:
+    void Accept()
+    {
+        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+            socket->setParent(this);
+            if (m_behaviour == Silent)
+                continue;
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket, answered = false]() mutable {
+                socket->readAll();
+                if (!std::exchange(answered, true))
+                    SendFrames(socket);
+            });
+        }
+    }
+    void SendFrames(QTcpSocket *socket)
+    {
+        socket->write("HTTP/1.0 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=frame\r\n\r\n");
+        // Noise does not compress: a few frames fill the player's buffer,
+        // so it shows them before the camera goes.
+        QRandomGenerator random(29);
+        std::vector<QByteArray> frames;
+        for (int i = 0; i < 4; ++i) {
+            QImage noise(640, 480, QImage::Format_RGB32);
+            for (int y = 0; y < noise.height(); ++y)
+                random.fillRange(reinterpret_cast<quint32 *>(noise.scanLine(y)), noise.width());
+            const QByteArray jpeg = hostkit::EncodeJpeg(noise);
+            frames.push_back("--frame\r\nContent-Type: image/jpeg\r\nContent-Length: "
+                             + QByteArray::number(jpeg.size()) + "\r\n\r\n" + jpeg + "\r\n");
+        }
+        auto *timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, socket, [this, socket, timer, frames, sent = 0]() mutable {
+            if (sent == FramesBeforeGoing) {
+                timer->stop();
+                if (m_behaviour == HangsUp) {
+                    socket->disconnectFromHost();
+                    m_server.close(); // gone for good
+                }
+                return;
+            }
+            socket->write(frames[static_cast<std::size_t>(sent++) % frames.size()]);
+        });
+        timer->start(FrameIntervalMs);
+    }
+
+    static constexpr int FramesBeforeGoing = 40;
+    static constexpr int FrameIntervalMs = 50;
+    Behaviour m_behaviour;
+    QTcpServer m_server;
+};
+
+class RealCamera : public testing::Test
+{
+protected:
+    void SetUp() override { gl_sRecognizeIniFileName = r9test::TestHome() + QStringLiteral("/Recognize.iniu"); }
+    void TearDown() override
+    {
+        delete form;
+        InstallHostServices(nullptr);
+        kit.reset();
+    }
+    static QString DataFolder() { return r9test::TestHome() + QStringLiteral("/data"); }
+
+    /// The host with this settings file, the operator logged in.
+    void Start(const QString &settings)
+    {
+        QDir().mkpath(DataFolder());
+        QFile file(DataFolder() + QStringLiteral("/hostkit.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(settings.toUtf8());
+        file.close();
+        kit = std::make_unique<hostkit::THostKit>(DataFolder(), QStringLiteral("operator"));
+        InstallHostServices(kit->Services());
+        kit->Video().SetSelectCameraHook([this](const host::TSegregateObjectList &cameras) {
+            for (const auto &c : cameras)
+                if (c->Get_InnerName() == choose)
+                    return c;
+            return host::ISegregateObjectPtr();
+        });
+    }
+    /// A stream camera "cam" the operator may use.
+    void StartWithStream(const QString &address)
+    {
+        Start(QStringLiteral("[Cameras]\nSynthetic=false\nDevices=false\nFirstFrameSeconds=1\nSilenceSeconds=1\n\n"
+                             "[Stream.cam]\nName=Въезд\nAddress=%1\nUsers=operator\n").arg(address));
+    }
+    hostkit::TCameraView *ChooseCamera(const QString &innerName)
+    {
+        choose = innerName;
+        form->bSelectCamera->click();
+        return dynamic_cast<hostkit::TCameraView *>(form->View());
+    }
+    void PressSnapShot()
+    {
+        form->ActionListUpdate();
+        ASSERT_TRUE(form->acSnapShot->isEnabled());
+        form->bSnapShot->click();
+    }
+
+    std::unique_ptr<hostkit::THostKit> kit;
+    TPhotoFromCameraFM *form = nullptr;
+    r9test::MessageBoxRecorder boxes;
+    QString choose;
+};
+
+TEST_F(RealCamera, TheSettingsFileGivesTheCamerasTheirNamesAndRights)
+{
+    Start(QStringLiteral("[Cameras]\nSynthetic=false\nDeviceUsers=operator, nobody\n\n"
+                         "[Stream.gate]\nName=\"Ворота, въезд\"\nAddress=rtsp://camera.example/one\nUsers=operator\n\n"
+                         "[Stream.yard]\nAddress=yard.avi\nUsers=guest\n\n"
+                         "[Stream.empty]\nName=Без адреса\n"));
+    kit->Cameras().SetDeviceLister([] {
+        return std::vector<hostkit::TVideoInput>{{"/dev/video0", QStringLiteral("USB Camera")},
+                                                 {"/dev/video2", QStringLiteral("USB Camera")}};
+    });
+    auto security = kit->PluginManager().Security();
+    const auto user = kit->PluginManager().GetUserContext();
+    struct Expected { const char *innerName, *displayName; bool operatorMay; };
+    const Expected expected[] = {
+        {"device_dev_video0", "USB Camera", true},
+        {"device_dev_video2", "USB Camera (2)", true},
+        {"stream_gate", "Ворота, въезд", true},
+        {"stream_yard", "yard", false}, // the key stands for a missing name
+    };
+    const auto byName = [&security] {
+        std::map<QString, host::ISegregateObjectPtr> cameras;
+        for (const auto &camera : security->Cameras())
+            cameras[camera->Get_InnerName()] = camera;
+        return cameras;
+    };
+    const auto cameras = byName();
+    ASSERT_EQ(cameras.size(), std::size(expected));
+    for (const Expected &e : expected) {
+        SCOPED_TRACE(e.innerName);
+        ASSERT_TRUE(cameras.count(QLatin1String(e.innerName)));
+        const host::ISegregateObjectPtr &camera = cameras.at(QLatin1String(e.innerName));
+        EXPECT_EQ(camera->Get_DisplayName(), QString::fromUtf8(e.displayName));
+        EXPECT_EQ(host::UserHasRightsOn(user.get(), camera.get()), e.operatorMay);
+        // Found again by its path, the same object with the same rights.
+        const auto found = security->FindObject(camera->Get_InnerPath());
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->Get_DbID(), camera->Get_DbID());
+    }
+    // The synthetic cameras are hidden, not gone.
+    EXPECT_EQ(security->FindObject(QStringLiteral("/srv_main/cam_entrance")), nullptr);
+    // A camera pulled out leaves the list; the one that stays keeps its id and rights.
+    const int kept = cameras.at(QStringLiteral("device_dev_video2"))->Get_DbID();
+    kit->Cameras().SetDeviceLister([] {
+        return std::vector<hostkit::TVideoInput>{{"/dev/video2", QStringLiteral("USB Camera")}};
+    });
+    const auto after = byName();
+    ASSERT_EQ(after.size(), 3u);
+    ASSERT_FALSE(after.count(QStringLiteral("device_dev_video0")));
+    const host::ISegregateObjectPtr &stayed = after.at(QStringLiteral("device_dev_video2"));
+    EXPECT_EQ(stayed->Get_DbID(), kept);
+    EXPECT_EQ(stayed->Get_DisplayName(), QStringLiteral("USB Camera"));
+    EXPECT_TRUE(host::UserHasRightsOn(user.get(), stayed.get()));
+    EXPECT_EQ(kit->Cameras().Refresh(false), QStringList{QStringLiteral("nobody")});
+
+    // The password of a camera's address stays out of what is shown.
+    EXPECT_EQ(hostkit::PrintableAddress(QStringLiteral("rtsp://admin:secret@camera.example/one")),
+              QStringLiteral("rtsp://admin@camera.example/one"));
+    // Synthetic cameras come back with the setting.
+    InstallHostServices(nullptr);
+    kit.reset();
+    Start(QString());
+    EXPECT_NE(kit->PluginManager().Security()->FindObject(QStringLiteral("/srv_main/cam_entrance")), nullptr);
+    EXPECT_EQ(kit->PluginManager().Security()->FindObject(QStringLiteral("/srv_local/stream_gate")), nullptr);
+}
+
+TEST_F(RealCamera, AMachineWithoutVideoDevicesListsNoCameraAndTheWindowSaysSo)
+{
+    Start(QStringLiteral("[Cameras]\nSynthetic=false\nDevices=true\nDeviceUsers=operator\n"));
+    // This machine's own list, where it has no video device.
+    if (QDir(QStringLiteral("/dev")).entryList({QStringLiteral("video*")}, QDir::System).isEmpty()) {
+        EXPECT_TRUE(hostkit::TCameraCatalogue::SystemVideoInputs().empty());
+    }
+    kit->Cameras().SetDeviceLister([] { return std::vector<hostkit::TVideoInput>(); });
+    form = TPhotoFromCameraFM_Create(nullptr);
+    ChooseCamera(QStringLiteral("device_dev_video0"));
+    ASSERT_EQ(boxes.calls.size(), 1u);
+    EXPECT_EQ(boxes.calls[0].text, QStringLiteral("Камеры отсутствуют в конфигурации или на них нет прав."));
+    EXPECT_EQ(form->View(), nullptr);
+}
+
+TEST_F(RealCamera, AVideoFilePlaysAsACameraAndItsNewestFrameFreezesAtFullSize)
+{
+    StartWithStream(QStringLiteral(R9_CAMERA_STREAM));
+    form = TPhotoFromCameraFM_Create(nullptr);
+    form->show();
+    hostkit::TCameraView *view = ChooseCamera(QStringLiteral("stream_cam"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(form->ledCamera->Text(), QStringLiteral("Въезд"));
+    hostkit::TLiveFeed *feed = view->Feed(0);
+    ASSERT_NE(feed, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([feed] { return feed->FramesReceived() >= 2; }, PatienceMs)) << feed->Notice().toStdString();
+    const QImage earlier = view->CurrentFrame(0);
+    const qint64 seen = feed->FramesReceived();
+    // Live: new frames come, and the picture moves.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return feed->FramesReceived() >= seen + 3; }, PatienceMs));
+    EXPECT_EQ(feed->State(), hostkit::TLiveFeed::TState::Live);
+    EXPECT_TRUE(feed->Notice().isEmpty());
+    const QImage newest = view->CurrentFrame(0);
+    ASSERT_EQ(newest.size(), QSize(1024, 576));
+    ASSERT_GT(MeanAbsoluteDifference(newest, earlier), 0.5);
+    // The view is far smaller than the frame; the snapshot is not.
+    EXPECT_LT(view->width(), newest.width());
+
+    PressSnapShot();
+    ASSERT_TRUE(form->IsFrozen());
+    EXPECT_TRUE(boxes.calls.empty());
+    const QImage frozen = form->imgPhoto->Picture();
+    ASSERT_EQ(frozen.size(), QSize(1024, 576));
+    const double fromNewest = MeanAbsoluteDifference(frozen, newest);
+    EXPECT_LT(fromNewest, 3.0); // JPEG loses a little
+    EXPECT_LT(fromNewest, MeanAbsoluteDifference(frozen, earlier));
+
+    // "Продолжить" plays the camera again.
+    PressSnapShot();
+    view = dynamic_cast<hostkit::TCameraView *>(form->View());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->Feed(0), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([view] { return view->Feed(0)->FramesReceived() > 0; }, PatienceMs));
+}
+
+TEST_F(RealCamera, ACameraThatGivesNoPictureFailsItsSnapshotAndTheWindowGoesOn)
+{
+    using State = hostkit::TLiveFeed::TState;
+    LoopbackCamera silent(LoopbackCamera::Silent);
+    LoopbackCamera hangsUp(LoopbackCamera::HangsUp);
+    LoopbackCamera fallsSilent(LoopbackCamera::FallsSilent);
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/video.mjpg").arg(closed.serverPort());
+    closed.close();
+    const struct {
+        const char *name;
+        QString address;
+        std::vector<State> outcomes;
+        bool showedFrames;
+    } cases[] = {
+        {"never answers", silent.Address(), {State::NotResponding}, false},
+        {"hangs up after some frames", hangsUp.Address(), {State::Lost, State::Failed}, true},
+        {"falls silent after some frames", fallsSilent.Address(), {State::Lost}, true},
+        {"refuses the connection", refused, {State::Failed, State::NotResponding}, false},
+        {"a video file that is not there", r9test::TestHome() + QStringLiteral("/gone.avi"), {State::Failed}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        StartWithStream(c.address);
+        form = TPhotoFromCameraFM_Create(nullptr);
+        hostkit::TCameraView *view = ChooseCamera(QStringLiteral("stream_cam"));
+        ASSERT_NE(view, nullptr);
+        hostkit::TLiveFeed *feed = view->Feed(0);
+        ASSERT_NE(feed, nullptr);
+        const auto ended = [&] {
+            return std::find(c.outcomes.begin(), c.outcomes.end(), feed->State()) != c.outcomes.end();
+        };
+        ASSERT_TRUE(QTest::qWaitFor(ended, PatienceMs)) << feed->Notice().toStdString();
+        EXPECT_EQ(feed->FramesReceived() > 0, c.showedFrames);
+        // The view tells the operator which camera and what happened.
+        EXPECT_TRUE(feed->Notice().contains(QStringLiteral("Въезд"))) << feed->Notice().toStdString();
+        EXPECT_TRUE(view->CurrentFrame(0).isNull());
+
+        PressSnapShot();
+        ASSERT_EQ(boxes.calls.size(), 1u);
+        EXPECT_EQ(boxes.calls[0].text, QStringLiteral("Не удалось получить кадр камеры."));
+        EXPECT_FALSE(form->IsFrozen());
+        EXPECT_EQ(form->View(), view); // the live view stays
+        boxes.calls.clear();
+        TearDown();
+        form = nullptr;
+    }
+}
+
+} // namespace
