@@ -8,6 +8,7 @@
 #include "services/HostKit.h"
 #include "services/TCameraCatalogue.h"
 #include "services/TCameraView.h"
+#include "services/THostLogFile.h"
 #include "services/TJpegEncoder.h"
 #include "services/TPluginManager.h"
 #include "services/TVideoSubsystem.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTcpServer>
@@ -51,18 +53,23 @@ double MeanAbsoluteDifference(const QImage &a, const QImage &b)
 
 /// An IP camera on the loopback address, as an HTTP MJPEG camera answers:
 /// one that accepts and never says a word, one that sends some frames and
-/// hangs up, and one that sends some and then nothing more on a line that
-/// stays open.
+/// hangs up, one that sends some and then nothing more on a line that stays
+/// open, one that starts sending only after a while, and a server with no
+/// such stream or with a page where the stream should be.
 class LoopbackCamera : public QObject
 {
 public:
-    enum Behaviour { Silent, HangsUp, FallsSilent };
+    enum Behaviour { Silent, HangsUp, FallsSilent, Late, NotFound, NotVideo };
     explicit LoopbackCamera(Behaviour behaviour) : m_behaviour(behaviour)
     {
         m_server.listen(QHostAddress::LocalHost);
         connect(&m_server, &QTcpServer::newConnection, this, [this] { Accept(); });
     }
-    QString Address() const { return QStringLiteral("http://127.0.0.1:%1/video.mjpg").arg(m_server.serverPort()); }
+    QString Address(const QString &login = QString()) const
+    {
+        return QStringLiteral("http://") + login
+               + QStringLiteral("127.0.0.1:%1/video.mjpg").arg(m_server.serverPort());
+    }
 
 private:
     void Accept()
@@ -73,8 +80,19 @@ private:
                 continue;
             connect(socket, &QTcpSocket::readyRead, this, [this, socket, answered = false]() mutable {
                 socket->readAll();
-                if (!std::exchange(answered, true))
+                if (std::exchange(answered, true))
+                    return;
+                if (m_behaviour == NotFound || m_behaviour == NotVideo) {
+                    const QByteArray page = "<html><body>Камера</body></html>";
+                    socket->write((m_behaviour == NotFound ? "HTTP/1.0 404 Not Found\r\n" : "HTTP/1.0 200 OK\r\n")
+                                  + QByteArray("Content-Type: text/html\r\nContent-Length: ")
+                                  + QByteArray::number(page.size()) + "\r\n\r\n" + page);
+                    socket->disconnectFromHost();
+                } else if (m_behaviour == Late) {
+                    QTimer::singleShot(LateMs, socket, [this, socket] { SendFrames(socket); });
+                } else {
                     SendFrames(socket);
+                }
             });
         }
     }
@@ -95,7 +113,7 @@ private:
         }
         auto *timer = new QTimer(socket);
         connect(timer, &QTimer::timeout, socket, [this, socket, timer, frames, sent = 0]() mutable {
-            if (sent == FramesBeforeGoing) {
+            if (sent == FramesBeforeGoing && m_behaviour != Late) {
                 timer->stop();
                 if (m_behaviour == HangsUp) {
                     socket->disconnectFromHost();
@@ -108,6 +126,11 @@ private:
         timer->start(FrameIntervalMs);
     }
 
+public:
+    /// Longer than the first-frame time of the tests' cameras.
+    static constexpr int LateMs = 2000;
+
+private:
     static constexpr int FramesBeforeGoing = 40;
     static constexpr int FrameIntervalMs = 50;
     Behaviour m_behaviour;
@@ -317,23 +340,42 @@ TEST_F(RealCamera, ACameraThatGivesNoPictureFailsItsSnapshotAndTheWindowGoesOn)
     LoopbackCamera fallsSilent(LoopbackCamera::FallsSilent);
     QTcpServer closed;
     closed.listen(QHostAddress::LocalHost);
-    const QString refused = QStringLiteral("http://127.0.0.1:%1/video.mjpg").arg(closed.serverPort());
+    const QString refused = QStringLiteral("http://user:secret@127.0.0.1:%1/video.mjpg").arg(closed.serverPort());
     closed.close();
+    LoopbackCamera notFound(LoopbackCamera::NotFound);
+    LoopbackCamera notVideo(LoopbackCamera::NotVideo);
+    const QString page = r9test::TestHome() + QStringLiteral("/page.avi");
+    {
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<html><body>not a film</body></html>");
+    }
     const struct {
         const char *name;
         QString address;
         std::vector<State> outcomes;
         bool showedFrames;
+        const char *reason; ///< shown when the camera fails, not when it only stops answering
     } cases[] = {
-        {"never answers", silent.Address(), {State::NotResponding}, false},
-        {"hangs up after some frames", hangsUp.Address(), {State::Lost, State::Failed}, true},
-        {"falls silent after some frames", fallsSilent.Address(), {State::Lost}, true},
-        {"refuses the connection", refused, {State::Failed, State::NotResponding}, false},
-        {"a video file that is not there", r9test::TestHome() + QStringLiteral("/gone.avi"), {State::Failed}, false},
+        {"never answers", silent.Address(), {State::NotResponding}, false, ""},
+        {"hangs up after some frames", hangsUp.Address(), {State::Lost, State::Failed}, true, "трансляция прервалась"},
+        {"falls silent after some frames", fallsSilent.Address(), {State::Lost}, true, ""},
+        {"refuses the connection", refused, {State::Failed, State::NotResponding}, false,
+         "камера не принимает подключение"},
+        {"a video file that is not there", r9test::TestHome() + QStringLiteral("/gone.avi"), {State::Failed}, false,
+         "файл не найден"},
+        {"an address the camera does not have", notFound.Address(QStringLiteral("user:secret@")),
+         {State::Failed, State::NotResponding}, false, "адрес не найден"},
+        {"a page where the stream should be", notVideo.Address(), {State::Failed, State::NotResponding}, false,
+         "по адресу нет видео"},
+        {"a file that is no video", page, {State::Failed}, false, "по адресу нет видео"},
     };
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         StartWithStream(c.address);
+        QFile log(kit->LogFile().DefaultLogPath());
+        const qint64 logged = log.exists() ? log.size() : 0;
         form = TPhotoFromCameraFM_Create(nullptr);
         hostkit::TCameraView *view = ChooseCamera(QStringLiteral("stream_cam"));
         ASSERT_NE(view, nullptr);
@@ -344,13 +386,27 @@ TEST_F(RealCamera, ACameraThatGivesNoPictureFailsItsSnapshotAndTheWindowGoesOn)
         };
         ASSERT_TRUE(QTest::qWaitFor(ended, PatienceMs)) << feed->Notice().toStdString();
         EXPECT_EQ(feed->FramesReceived() > 0, c.showedFrames);
-        // The view tells the operator which camera and what happened.
+        // The view tells the operator which camera and what happened, in
+        // the operator's language; the backend's own words go to the log,
+        // without the camera's password.
         EXPECT_TRUE(feed->Notice().contains(QStringLiteral("Въезд"))) << feed->Notice().toStdString();
+        EXPECT_FALSE(feed->Notice().contains(latin)) << feed->Notice().toStdString();
+        if (feed->State() == State::Failed) {
+            EXPECT_TRUE(feed->Notice().contains(QString::fromUtf8(c.reason))) << feed->Notice().toStdString();
+            ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+            log.seek(logged);
+            const QString said = QString::fromUtf8(log.readAll());
+            log.close();
+            EXPECT_TRUE(said.contains(QStringLiteral("camera feed"))) << said.toStdString();
+            EXPECT_FALSE(said.contains(QStringLiteral("secret"))) << said.toStdString();
+        }
         EXPECT_TRUE(view->CurrentFrame(0).isNull());
 
         PressSnapShot();
         ASSERT_EQ(boxes.calls.size(), 1u);
         EXPECT_EQ(boxes.calls[0].text, QStringLiteral("Не удалось получить кадр камеры."));
+        EXPECT_EQ(boxes.calls[0].caption, LoadResString(&_S_MESSAGE));
+        EXPECT_EQ(boxes.calls[0].icon, QMessageBox::Information);
         EXPECT_FALSE(form->IsFrozen());
         EXPECT_EQ(form->View(), view); // the live view stays
         boxes.calls.clear();
