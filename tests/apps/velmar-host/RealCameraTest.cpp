@@ -8,6 +8,7 @@
 #include "services/HostKit.h"
 #include "services/TCameraCatalogue.h"
 #include "services/TCameraView.h"
+#include "services/THostLogFile.h"
 #include "services/TJpegEncoder.h"
 #include "services/TPluginManager.h"
 #include "services/TVideoSubsystem.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTcpServer>
@@ -51,18 +53,23 @@ double MeanAbsoluteDifference(const QImage &a, const QImage &b)
 
 /// An IP camera on the loopback address, as an HTTP MJPEG camera answers:
 /// one that accepts and never says a word, one that sends some frames and
-/// hangs up, and one that sends some and then nothing more on a line that
-/// stays open.
+/// hangs up, one that sends some and then nothing more on a line that stays
+/// open, one that starts sending only after a while, and a server with no
+/// such stream or with a page where the stream should be.
 class LoopbackCamera : public QObject
 {
 public:
-    enum Behaviour { Silent, HangsUp, FallsSilent };
+    enum Behaviour { Silent, HangsUp, FallsSilent, Late, NotFound, NotVideo };
     explicit LoopbackCamera(Behaviour behaviour) : m_behaviour(behaviour)
     {
         m_server.listen(QHostAddress::LocalHost);
         connect(&m_server, &QTcpServer::newConnection, this, [this] { Accept(); });
     }
-    QString Address() const { return QStringLiteral("http://127.0.0.1:%1/video.mjpg").arg(m_server.serverPort()); }
+    QString Address(const QString &login = QString()) const
+    {
+        return QStringLiteral("http://") + login
+               + QStringLiteral("127.0.0.1:%1/video.mjpg").arg(m_server.serverPort());
+    }
 
 private:
     void Accept()
@@ -73,8 +80,19 @@ private:
                 continue;
             connect(socket, &QTcpSocket::readyRead, this, [this, socket, answered = false]() mutable {
                 socket->readAll();
-                if (!std::exchange(answered, true))
+                if (std::exchange(answered, true))
+                    return;
+                if (m_behaviour == NotFound || m_behaviour == NotVideo) {
+                    const QByteArray page = "<html><body>Камера</body></html>";
+                    socket->write((m_behaviour == NotFound ? "HTTP/1.0 404 Not Found\r\n" : "HTTP/1.0 200 OK\r\n")
+                                  + QByteArray("Content-Type: text/html\r\nContent-Length: ")
+                                  + QByteArray::number(page.size()) + "\r\n\r\n" + page);
+                    socket->disconnectFromHost();
+                } else if (m_behaviour == Late) {
+                    QTimer::singleShot(LateMs, socket, [this, socket] { SendFrames(socket); });
+                } else {
                     SendFrames(socket);
+                }
             });
         }
     }
@@ -95,7 +113,7 @@ private:
         }
         auto *timer = new QTimer(socket);
         connect(timer, &QTimer::timeout, socket, [this, socket, timer, frames, sent = 0]() mutable {
-            if (sent == FramesBeforeGoing) {
+            if (sent == FramesBeforeGoing && m_behaviour != Late) {
                 timer->stop();
                 if (m_behaviour == HangsUp) {
                     socket->disconnectFromHost();
@@ -108,6 +126,11 @@ private:
         timer->start(FrameIntervalMs);
     }
 
+public:
+    /// Longer than the first-frame time of the tests' cameras.
+    static constexpr int LateMs = 2000;
+
+private:
     static constexpr int FramesBeforeGoing = 40;
     static constexpr int FrameIntervalMs = 50;
     Behaviour m_behaviour;
@@ -233,6 +256,54 @@ TEST_F(RealCamera, TheSettingsFileGivesTheCamerasTheirNamesAndRights)
     EXPECT_EQ(kit->PluginManager().Security()->FindObject(QStringLiteral("/srv_local/stream_gate")), nullptr);
 }
 
+TEST_F(RealCamera, EveryStreamKeyGivesACameraOfItsOwnAndSayingsAreLoggedOnce)
+{
+    QFile log(QDir(hostkit::THostLogFile::DefaultFolder()).filePath(hostkit::THostLogFile::DefaultFileName()));
+    const qint64 logged = log.exists() ? log.size() : 0;
+    Start(QStringLiteral("[Cameras]\nSynthetic=false\nDeviceUsers=operator\n\n"
+                         "[Stream.Въезд]\nAddress=rtsp://camera.example/one\nUsers=operator, незнакомец\n\n"
+                         "[Stream.Двор]\nAddress=rtsp://camera.example/two\nUsers=operator\n\n"
+                         "[Stream.gate 1]\nAddress=\"http://camera.example/v.mjpg?a=1;b=2,c\"\nUsers=operator\n\n"
+                         "[Stream.gate_1]\nAddress=rtsp://camera.example/four\nUsers=operator\n"));
+    int scans = 0;
+    kit->Cameras().SetDeviceLister([&scans] {
+        ++scans;
+        // Two paths the inner name cannot tell apart: only the first is a camera.
+        return std::vector<hostkit::TVideoInput>{{"/dev/video 0", QStringLiteral("USB Camera")},
+                                                 {"/dev/video_0", QStringLiteral("USB Camera")}};
+    });
+
+    // One choice of camera scans the devices once.
+    form = TPhotoFromCameraFM_Create(nullptr);
+    host::TSegregateObjectList offered;
+    kit->Video().SetSelectCameraHook([&offered](const host::TSegregateObjectList &cameras) {
+        offered = cameras;
+        return host::ISegregateObjectPtr();
+    });
+    form->bSelectCamera->click();
+    EXPECT_EQ(scans, 1);
+    std::map<QString, QString> addresses;
+    for (const auto &camera : offered)
+        addresses[camera->Get_DisplayName()] = dynamic_cast<hostkit::TSegregateObject &>(*camera).Source();
+    const std::map<QString, QString> expected = {
+        {QStringLiteral("USB Camera"), QStringLiteral("/dev/video 0")},
+        {QStringLiteral("Въезд"), QStringLiteral("rtsp://camera.example/one")},
+        {QStringLiteral("Двор"), QStringLiteral("rtsp://camera.example/two")},
+        // Quoted, the address keeps what the settings reader would take for a comment.
+        {QStringLiteral("gate 1"), QStringLiteral("http://camera.example/v.mjpg?a=1;b=2,c")},
+        {QStringLiteral("gate_1"), QStringLiteral("rtsp://camera.example/four")},
+    };
+    EXPECT_EQ(addresses, expected);
+
+    // Listed again, the same lines are not written again.
+    kit->Cameras().Refresh(true);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    log.seek(logged);
+    const QString said = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(said.count(QStringLiteral("незнакомец")), 1) << said.toStdString();
+    EXPECT_EQ(said.count(QStringLiteral("/dev/video_0")), 1) << said.toStdString();
+}
+
 TEST_F(RealCamera, ADatabaseSeededBeforeTheRealCamerasTakesThemIn)
 {
     Start(QString());
@@ -261,12 +332,81 @@ TEST_F(RealCamera, AMachineWithoutVideoDevicesListsNoCameraAndTheWindowSaysSo)
     if (QDir(QStringLiteral("/dev")).entryList({QStringLiteral("video*")}, QDir::System).isEmpty()) {
         EXPECT_TRUE(hostkit::TCameraCatalogue::SystemVideoInputs().empty());
     }
+    // Without a device the window says there is none; with one it offers it.
     kit->Cameras().SetDeviceLister([] { return std::vector<hostkit::TVideoInput>(); });
     form = TPhotoFromCameraFM_Create(nullptr);
     ChooseCamera(QStringLiteral("device_dev_video0"));
     ASSERT_EQ(boxes.calls.size(), 1u);
     EXPECT_EQ(boxes.calls[0].text, QStringLiteral("Камеры отсутствуют в конфигурации или на них нет прав."));
+    EXPECT_EQ(boxes.calls[0].caption, LoadResString(&_S_INFORMATION));
     EXPECT_EQ(form->View(), nullptr);
+    boxes.calls.clear();
+
+    const auto oneDevice = [] { return std::vector<hostkit::TVideoInput>{{"/dev/video0", QStringLiteral("USB")}}; };
+    kit->Cameras().SetDeviceLister(oneDevice);
+    ChooseCamera(QStringLiteral("device_dev_video0"));
+    EXPECT_TRUE(boxes.calls.empty());
+    ASSERT_NE(form->View(), nullptr);
+    // The device is not on this machine: its feed fails, the window goes on.
+    hostkit::TLiveFeed *feed = dynamic_cast<hostkit::TCameraView *>(form->View())->Feed(0);
+    ASSERT_NE(feed, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([feed] { return feed->State() == hostkit::TLiveFeed::TState::Failed; }, PatienceMs));
+    EXPECT_EQ(feed->Notice(), QStringLiteral("Камера «USB» недоступна: устройство отключено"));
+
+    // Devices=false: the device is there, and no camera.
+    TearDown();
+    form = nullptr;
+    Start(QStringLiteral("[Cameras]\nSynthetic=false\nDevices=false\nDeviceUsers=operator\n"));
+    kit->Cameras().SetDeviceLister(oneDevice);
+    form = TPhotoFromCameraFM_Create(nullptr);
+    ChooseCamera(QStringLiteral("device_dev_video0"));
+    ASSERT_EQ(boxes.calls.size(), 1u);
+    EXPECT_EQ(form->View(), nullptr);
+}
+
+TEST_F(RealCamera, ASavedCameraIsFoundAgainAndOneRemovedFromTheSettingsIsNot)
+{
+    StartWithStream(QStringLiteral(R9_CAMERA_STREAM));
+    form = TPhotoFromCameraFM_Create(nullptr);
+    ASSERT_NE(ChooseCamera(QStringLiteral("stream_cam")), nullptr);
+    delete form;
+    form = TPhotoFromCameraFM_Create(nullptr);
+    const auto *view = dynamic_cast<hostkit::TCameraView *>(form->View());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(form->ledCamera->Text(), QStringLiteral("Въезд"));
+    ASSERT_NE(view->Feed(0), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([view] { return view->Feed(0)->FramesReceived() > 0; }, PatienceMs));
+    delete form;
+    form = nullptr;
+    InstallHostServices(nullptr);
+    kit.reset();
+
+    // The stream is taken out of hostkit.ini: the window opens with no camera and no box.
+    Start(QStringLiteral("[Cameras]\nSynthetic=false\nDevices=false\n"));
+    form = TPhotoFromCameraFM_Create(nullptr);
+    EXPECT_EQ(form->View(), nullptr);
+    EXPECT_TRUE(form->ledCamera->Text().isEmpty());
+    EXPECT_TRUE(boxes.calls.empty());
+}
+
+TEST_F(RealCamera, ACameraThatAnswersLateIsLiveOnceItsFramesCome)
+{
+    LoopbackCamera late(LoopbackCamera::Late);
+    StartWithStream(late.Address());
+    form = TPhotoFromCameraFM_Create(nullptr);
+    hostkit::TCameraView *view = ChooseCamera(QStringLiteral("stream_cam"));
+    ASSERT_NE(view, nullptr);
+    hostkit::TLiveFeed *feed = view->Feed(0);
+    ASSERT_NE(feed, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([feed] { return feed->State() == hostkit::TLiveFeed::TState::NotResponding; },
+                                PatienceMs)) << feed->Notice().toStdString();
+    EXPECT_EQ(feed->FramesReceived(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([feed] { return feed->State() == hostkit::TLiveFeed::TState::Live; }, PatienceMs))
+        << feed->Notice().toStdString();
+    EXPECT_FALSE(view->CurrentFrame(0).isNull());
+    PressSnapShot();
+    EXPECT_TRUE(form->IsFrozen());
+    EXPECT_TRUE(boxes.calls.empty());
 }
 
 TEST_F(RealCamera, AVideoFilePlaysAsACameraAndItsNewestFrameFreezesAtFullSize)
@@ -317,23 +457,42 @@ TEST_F(RealCamera, ACameraThatGivesNoPictureFailsItsSnapshotAndTheWindowGoesOn)
     LoopbackCamera fallsSilent(LoopbackCamera::FallsSilent);
     QTcpServer closed;
     closed.listen(QHostAddress::LocalHost);
-    const QString refused = QStringLiteral("http://127.0.0.1:%1/video.mjpg").arg(closed.serverPort());
+    const QString refused = QStringLiteral("http://user:secret@127.0.0.1:%1/video.mjpg").arg(closed.serverPort());
     closed.close();
+    LoopbackCamera notFound(LoopbackCamera::NotFound);
+    LoopbackCamera notVideo(LoopbackCamera::NotVideo);
+    const QString page = r9test::TestHome() + QStringLiteral("/page.avi");
+    {
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<html><body>not a film</body></html>");
+    }
     const struct {
         const char *name;
         QString address;
         std::vector<State> outcomes;
         bool showedFrames;
+        const char *reason; ///< shown when the camera fails, not when it only stops answering
     } cases[] = {
-        {"never answers", silent.Address(), {State::NotResponding}, false},
-        {"hangs up after some frames", hangsUp.Address(), {State::Lost, State::Failed}, true},
-        {"falls silent after some frames", fallsSilent.Address(), {State::Lost}, true},
-        {"refuses the connection", refused, {State::Failed, State::NotResponding}, false},
-        {"a video file that is not there", r9test::TestHome() + QStringLiteral("/gone.avi"), {State::Failed}, false},
+        {"never answers", silent.Address(), {State::NotResponding}, false, ""},
+        {"hangs up after some frames", hangsUp.Address(), {State::Lost, State::Failed}, true, "трансляция прервалась"},
+        {"falls silent after some frames", fallsSilent.Address(), {State::Lost}, true, ""},
+        {"refuses the connection", refused, {State::Failed, State::NotResponding}, false,
+         "камера не принимает подключение"},
+        {"a video file that is not there", r9test::TestHome() + QStringLiteral("/gone.avi"), {State::Failed}, false,
+         "файл не найден"},
+        {"an address the camera does not have", notFound.Address(QStringLiteral("user:secret@")),
+         {State::Failed, State::NotResponding}, false, "адрес не найден"},
+        {"a page where the stream should be", notVideo.Address(), {State::Failed, State::NotResponding}, false,
+         "по адресу нет видео"},
+        {"a file that is no video", page, {State::Failed}, false, "по адресу нет видео"},
     };
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         StartWithStream(c.address);
+        QFile log(kit->LogFile().DefaultLogPath());
+        const qint64 logged = log.exists() ? log.size() : 0;
         form = TPhotoFromCameraFM_Create(nullptr);
         hostkit::TCameraView *view = ChooseCamera(QStringLiteral("stream_cam"));
         ASSERT_NE(view, nullptr);
@@ -344,13 +503,27 @@ TEST_F(RealCamera, ACameraThatGivesNoPictureFailsItsSnapshotAndTheWindowGoesOn)
         };
         ASSERT_TRUE(QTest::qWaitFor(ended, PatienceMs)) << feed->Notice().toStdString();
         EXPECT_EQ(feed->FramesReceived() > 0, c.showedFrames);
-        // The view tells the operator which camera and what happened.
+        // The view tells the operator which camera and what happened, in
+        // the operator's language; the backend's own words go to the log,
+        // without the camera's password.
         EXPECT_TRUE(feed->Notice().contains(QStringLiteral("Въезд"))) << feed->Notice().toStdString();
+        EXPECT_FALSE(feed->Notice().contains(latin)) << feed->Notice().toStdString();
+        if (feed->State() == State::Failed) {
+            EXPECT_TRUE(feed->Notice().contains(QString::fromUtf8(c.reason))) << feed->Notice().toStdString();
+            ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+            log.seek(logged);
+            const QString said = QString::fromUtf8(log.readAll());
+            log.close();
+            EXPECT_TRUE(said.contains(QStringLiteral("camera feed"))) << said.toStdString();
+            EXPECT_FALSE(said.contains(QStringLiteral("secret"))) << said.toStdString();
+        }
         EXPECT_TRUE(view->CurrentFrame(0).isNull());
 
         PressSnapShot();
         ASSERT_EQ(boxes.calls.size(), 1u);
         EXPECT_EQ(boxes.calls[0].text, QStringLiteral("Не удалось получить кадр камеры."));
+        EXPECT_EQ(boxes.calls[0].caption, LoadResString(&_S_MESSAGE));
+        EXPECT_EQ(boxes.calls[0].icon, QMessageBox::Information);
         EXPECT_FALSE(form->IsFrozen());
         EXPECT_EQ(form->View(), view); // the live view stays
         boxes.calls.clear();
